@@ -46,16 +46,31 @@ TEST(SensitiveText, KnowsItsLimits)
 
 TEST(SensitiveText, SeesThroughTheSlipsOfReading)
 {
-    EXPECT_EQ(tolerant("anna. k@example.com here"), QStringList{"anna. k@example.com"});
-    EXPECT_EQ(tolerant("lucia @ mailbox.example"), QStringList{"lucia @ mailbox.example"});
-    EXPECT_EQ(tolerant("IL=quay.desk@lighthouse example"), QStringList{"quay.desk@lighthouse example"});
-    EXPECT_EQ(tolerant("crew©lighthouse.example"), QStringList{"crew©lighthouse.example"});
-    EXPECT_EQ(tolerant("number 2O4l7735"), QStringList{"2O4l7735"});
-    EXPECT_EQ(tolerant("sk_Live_ZqumpmO8 hsE8JNpjJ0QGa2rb"),
-              QStringList{"sk_Live_ZqumpmO8 hsE8JNpjJ0QGa2rb"});
-    EXPECT_EQ(tolerant("8177f97513213526df2cf6184d8f f986c675afb514d4"),
-              QStringList{"8177f97513213526df2cf6184d8f f986c675afb514d4"});
-    EXPECT_EQ(tolerant("x0xb-99833976260-8cdFOcVw"), QStringList{"x0xb-99833976260-8cdFOcVw"});
+    // The stretch between the bars is what must be found.
+    for (const char *line : {"|anna. k@example.com| here",
+                             "|lucia @ mailbox.example|",
+                             "IL=|quay.desk@lighthouse example|",
+                             "|crew©lighthouse.example|",
+                             "|tomas13@amberexample|",
+                             "by |aoife12@anchorde|;",
+                             "to |willow _6@amber-quay.example|",
+                             "number |2O4l7735|",
+                             "|sk_Live_ZqumpmO8 hsE8JNpjJ0QGa2rb|",
+                             "|8177f97513213526df2cf6184d8f f986c675afb514d4|",
+                             "|79d7241a156a9f8894 1 2df020183992de40575d6|",
+                             "|x0xb-99833976260-8cdFOcVw|",
+                             "it is |rk_live_ZBU5vpYt]V7qRrMfV3es| now",
+                             "|pk_test_DLhécgOStNwaqgAAydFéMI31|",
+                             "|pk live_Fuan5cLz8w6QuwZsgqoW1|",
+                             "|skx3I4uu4P46Jdk7j4dNWyPZFd|",
+                             "|AKTAQ2AF2NL3ZZM4607)|",
+                             "A=|ey)jS1 biadftrL541.dEF-FxrMIEHRjh6Hs|",
+                             "|eyJ7MGCLAeLIOQ90HdD . d1vNa6pPhf rdk55dsk|",
+                             "|xoxb-0637088801 8-geOxxcmmHgvxs7ix|",
+                             "|ghr_ruGf£Wo8 6uVY3WNhYuD2wBiyU|"}) {
+        const QStringList parts = QString::fromUtf8(line).split('|');
+        EXPECT_EQ(tolerant(parts.join("")), QStringList{parts[1]}) << line;
+    }
 }
 
 TEST(SensitiveText, LeavesOrdinaryLinesAloneAlsoWhenTolerant)
@@ -63,7 +78,11 @@ TEST(SensitiveText, LeavesOrdinaryLinesAloneAlsoWhenTolerant)
     for (const char *line :
          {"The lamp needs 12 volts and turns once in 20 seconds.", "Sent: Tuesday, 4 June, 16:20",
           "/dev/vda1   252G   23G  229G  10% /", "load average: 0.05, 0.09, 0.12", "$ md5sum notes.txt",
-          "Reached in 3 ms", "Ledgerline Overview Customers Invoices"})
+          "Reached in 3 ms", "Ledgerline Overview Customers Invoices", "version 1.2.3, due 24/11, at 12.50",
+          "run Um1ILLODe1KJnOMXYumGQNYzIE4anX7 of", "builder@lantern:~/copper$ ls", "j.doe@studio:~$ cat",
+          "HighResolutionTimestampCounter(skipLeadingWhitespace)", "img_201a img_202b img_203c img_204d",
+          "update_v2_header(fixture_3_payload_x)", "skateboarding and skills_of_the_pool",
+          "@heron wrote 40 min ago"})
         EXPECT_TRUE(tolerant(line).isEmpty()) << line << ": " << tolerant(line).join("|").toStdString();
 }
 

@@ -1,0 +1,95 @@
+#include "services/sensitive_lines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double CellWidth = 0.01;
+constexpr double LineHeight = 0.02;
+
+// Lines as a terminal lays them out: every character in its cell, one line right under another. Blanks at the
+// left of a line put it farther right. `lost` characters take no room of their own.
+QList<RecognizedLine> terminal(const QStringList &texts)
+{
+    QList<RecognizedLine> lines;
+    for (qsizetype row = 0; row < texts.size(); ++row) {
+        const QString text = texts[row].trimmed();
+        if (text.isEmpty())
+            continue;
+        const double left = CellWidth * double(texts[row].indexOf(text.front()));
+        const double bottom = 0.9 - LineHeight * double(row);
+        RecognizedLine line{
+            text, QRectF(left, bottom, CellWidth * double(text.size()), LineHeight * 0.8), {}, 1};
+        for (qsizetype i = 0; i < text.size(); ++i)
+            line.characters.append(text[i] == ' ' ? QRectF()
+                                                  : QRectF(left + CellWidth * double(i), bottom,
+                                                           CellWidth * 0.8, LineHeight * 0.8));
+        lines.append(line);
+    }
+    return lines;
+}
+
+// What is found, line by line, with | between the lines that have something.
+std::string foundIn(const QList<RecognizedLine> &lines)
+{
+    QStringList texts;
+    const auto matches = SensitiveText::matchesInReadLines(lines);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        for (const auto &match : matches[i])
+            texts.append(lines[i].text.mid(match.start, match.length));
+    return texts.join('|').toStdString();
+}
+std::string found(const QStringList &texts)
+{
+    return foundIn(terminal(texts));
+}
+
+} // namespace
+
+TEST(SensitiveLines, FindsAKeyThatTheEdgeOfAWindowBroke)
+{
+    EXPECT_EQ(found({"$ export TOKEN=ghp_19FlY0mG1y", "lvuhfJXqIEnomef2mSJ5CMTIeg", "$ ls"}),
+              "ghp_19FlY0mG1y|lvuhfJXqIEnomef2mSJ5CMTIeg");
+    EXPECT_EQ(found({"PAY=pk_live_pqnX1fkkjb", "d93oQGXy9KTUMA next"}), "pk_live_pqnX1fkkjb|d93oQGXy9KTUMA");
+    EXPECT_EQ(found({"Web token", "eyJPE0SPgjtHfb1F6w70.WAKa", "dYEjW1W5bSapfQ7Dh3yEg42ix",
+                     "Zm9vQmFyQmF6.Q2x1Yk1", "Ends tonight"}),
+              "eyJPE0SPgjtHfb1F6w70.WAKa|dYEjW1W5bSapfQ7Dh3yEg42ix|Zm9vQmFyQmF6.Q2x1Yk1");
+    EXPECT_EQ(found({"  id of the file: f83fd989e60f2104", "02362d53c9efc6d8  notes.txt"}),
+              "f83fd989e60f2104|02362d53c9efc6d8");
+    EXPECT_EQ(found({"-H 'Bearer sk-b2ZDS0IJoTNiStgnUZtK6iyzN", "wv'"}), "sk-b2ZDS0IJoTNiStgnUZtK6iyzN|wv");
+    EXPECT_EQ(found({"[12:34:15] user anna.k@river", "bank.example from afar"}), "anna.k@river|bank.example");
+    EXPECT_EQ(found({"[12:34:15] connection from 10.4", "4.7.21 is open"}), "10.4|4.7.21");
+    // A blank, a bracket and a currency sign are slips of reading.
+    EXPECT_EQ(found({"KEYS2=mtQELsSpbVgAy0fAc4u", "O48H33b£71M0 s1aXZ9)Joay", "0Qh6ciLMX5ak"}),
+              "mtQELsSpbVgAy0fAc4u|O48H33b£71M0 s1aXZ9)Joay|0Qh6ciLMX5ak");
+}
+
+TEST(SensitiveLines, TakesNoTwoLinesForOneKey)
+{
+    const QString run31 = "Um1ILLODe1KJnOMXYumGQNYzIE4anX7";
+    for (const QStringList &lines : {
+             QStringList{"the light was seen from the-harbour-light", "keepers-house-and-the-pier all night"},
+             QStringList{"src/harbour/HarbourLightController", "src/harbour/HarbourLightView.cpp"},
+             QStringList{"9f8a2c41d0b7e653", "7c21e0a94d5b8f36", "0d4e7b92a1c8f563"}, // a list of names
+             QStringList{"Build " + run31, "Retries 3 times"},
+             QStringList{run31, "", run31.first(20)}, // a blank line between
+             QStringList{run31, "somewhat longer lines stand around the run", run31.first(20)},
+             QStringList{run31, "          " + run31.first(20)}, // set in
+             QStringList{"see the chapters 1.2 and 1.", "2.3 for more of that"},
+         })
+        EXPECT_EQ(found(lines), "") << lines.join(" / ").toStdString();
+    EXPECT_EQ(found({"Secret key", "sk_live_Zqumpm08hsE8JNpjJOQGa2rb", "Shown once"}),
+              "sk_live_Zqumpm08hsE8JNpjJOQGa2rb");
+    EXPECT_EQ(found({"please write to anna@river.example or", "ola@hill.example"}),
+              "anna@river.example|ola@hill.example");
+}
+
+TEST(SensitiveLines, CountsTheColumnsOfARunThatLostASign)
+{
+    const QString run(QStringLiteral("f83fd989e60f21040b362d53c9efc6d"));
+    EXPECT_EQ(found({"sum " + run}), "");
+    auto lines = terminal({"sum " + run});
+    for (qsizetype i = 20; i < lines[0].characters.size(); ++i) // one more column than signs
+        lines[0].characters[i].translate(CellWidth, 0);
+    EXPECT_EQ(foundIn(lines), run.toStdString());
+}
