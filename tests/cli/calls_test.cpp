@@ -1,10 +1,12 @@
 #include "call.h"
 
+#include "document/image_files.h"
 #include "document/project_file.h"
 #include "support/pictures.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPainter>
 
 TEST_F(CommandLine, SaysWrongWordsInOneSentence)
 {
@@ -164,6 +166,73 @@ TEST_F(CommandLine, TellsThatNothingWasFound)
     EXPECT_EQ(hidden.status, 3);
     EXPECT_EQ(hidden.json().object().value("count").toInt(-1), 0);
     EXPECT_FALSE(QFile::exists(path("o.png")));
+}
+
+TEST_F(CommandLine, LeavesNothingOfASecretInAnyKindOfPicture)
+{
+    const QString secret = "ghp_19FlY0mG1ylvuhfJXqIEnomef2mSJ5CMTIeg";
+    const auto written = [&](const QColor &ground, const QColor &ink) {
+        QImage image(900, 200, QImage::Format_ARGB32);
+        image.fill(ground);
+        QPainter painter(&image);
+        QFont font("DejaVu Sans Mono");
+        font.setPixelSize(20);
+        painter.setFont(font);
+        painter.setPen(ink);
+        painter.drawText(20, 60, "Harbour office");
+        painter.drawText(20, 120, "token " + secret);
+        painter.end();
+        image.setText("Comment", secret);
+        return image;
+    };
+    const QImage dark = written(QColor(30, 30, 34), QColor(220, 220, 225));
+    const QImage light = written(Qt::white, Qt::black);
+    const std::pair<QString, QImage> pictures[]{
+        {"black on nothing.png", written(Qt::transparent, Qt::black)},
+        {"white on nothing.png", written(Qt::transparent, Qt::white)},
+        {"translucent.png", written(QColor(20, 30, 60, 128), QColor(240, 240, 240))},
+        {"deep.png", light.convertToFormat(QImage::Format_RGBA64)},
+        {"palette.png", light.convertToFormat(QImage::Format_Indexed8)},
+        {"grey.png", light.convertToFormat(QImage::Format_Grayscale8)},
+        {"photo.jpg", dark},
+        {"scan.tif", dark},
+        {"phone.heic", dark},
+    };
+    for (const auto &[name, image] : pictures) {
+        SCOPED_TRACE(name.toStdString());
+        const QString output = "hidden " + name;
+        if (name.endsWith("heic"))
+            ASSERT_TRUE(ImageFiles::write(image, path(name)));
+        else
+            ASSERT_TRUE(image.save(path(name)));
+        const Outcome hidden = call({"redact", name, "--mode", "sensitive", "--output", output, "--json"});
+        EXPECT_TRUE(isDone(hidden));
+        ASSERT_EQ(hidden.json()["count"].toInt(), 1) << hidden.output.toStdString();
+        const QJsonArray r = hidden.json()["rects"][0].toArray();
+        const QRect rect(r[0].toInt(), r[1].toInt(), r[2].toInt(), r[3].toInt());
+        EXPECT_TRUE(rect.contains(QRect(95, 102, 480, 22)));
+        EXPECT_FALSE(rect.intersects(QRect(20, 40, 200, 25)));
+
+        // Neither in its metadata, nor to be read, nor does the ink stand out from what is around it.
+        QFile file(path(output));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("ghp_"));
+        const QString left = call({"text", output}).output;
+        EXPECT_FALSE(left.contains(QRegularExpression("[A-Za-z0-9]{8}"))) << left.toStdString();
+        const QImage seen = ImageFiles::read(path(output)).value().convertToFormat(QImage::Format_ARGB32);
+        double onInk = 0;
+        double beside = 0;
+        int inked = 0;
+        int clear = 0;
+        for (int y = rect.top() + 4; y <= rect.bottom() - 4; ++y) {
+            for (int x = rect.left() + 4; x <= rect.right() - 4; ++x) {
+                const bool isInk = qGray(light.pixel(x, y)) < 128;
+                (isInk ? inked : clear) += 1;
+                (isInk ? onInk : beside) += qGray(seen.pixel(x, y)) * qAlpha(seen.pixel(x, y)) / 255.0;
+            }
+        }
+        EXPECT_NEAR(onInk / inked, beside / clear, 12);
+    }
 }
 
 TEST_F(CommandLine, JoinsFramesAndTellsThemAsOneDocument)
