@@ -1,6 +1,7 @@
 #include "../call.h"
 
 #include "document/image_files.h"
+#include "support/xdotool.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -52,6 +53,32 @@ TEST_F(CaptureCalls, ListWhatCanBeCapturedAndCaptureIt)
     EXPECT_TRUE(isDone(kept));
     EXPECT_EQ(QFileInfo(kept.output.trimmed()).path(), path("library"));
     EXPECT_EQ(QImage(kept.output.trimmed()).size(), QSize(40, 30) * display.value("scale").toDouble());
+}
+
+TEST_F(CaptureCalls, HideASecretTypedIntoATerminalAlsoWhereItsEdgeBreaksIt)
+{
+    QProcess terminal;
+    terminal.start("xterm", {"-geometry", "48x6+100+100", "-T", "Quay", "-fa", "DejaVu Sans Mono", "-fs",
+                             "13", "-e", "printf 'Harbour office\\n\\n'; cat"});
+    const QString typed = "export TOKEN=ghp_19FlY0mG1ylvuhfJXqIEnomef2mSJ5CMTIeg";
+    const auto screen = [this] {
+        return call({"capture", "region", "60,60,600x200", "--output", "screen.png"}).status == 0
+                   ? call({"text", "screen.png"}).output
+                   : QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen().contains("Harbour office"); }, 10000));
+    xdotool({"mousemove", "300", "150", "click", "1", "type", "--delay", "5", typed + "\n"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen().contains("export TOKEN="); }, 10000));
+    const Outcome hidden =
+        call({"redact", "screen.png", "--mode", "sensitive", "--output", "hidden.png", "--json"});
+    EXPECT_TRUE(isDone(hidden));
+    EXPECT_GE(hidden.json()["count"].toInt(), 2) << screen().toStdString();
+    const QString left = call({"text", "hidden.png"}).output;
+    EXPECT_TRUE(left.contains("Harbour office")) << left.toStdString();
+    for (qsizetype i = typed.indexOf('_'); i + 4 <= typed.size(); ++i)
+        EXPECT_FALSE(left.contains(typed.mid(i, 4))) << left.toStdString();
+    terminal.kill();
+    terminal.waitForFinished();
 }
 
 TEST_F(CaptureCalls, SayWhatCannotBeCaptured)
