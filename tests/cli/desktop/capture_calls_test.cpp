@@ -58,11 +58,11 @@ TEST_F(CaptureCalls, ListWhatCanBeCapturedAndCaptureIt)
 TEST_F(CaptureCalls, HideASecretTypedIntoATerminalAlsoWhereItsEdgeBreaksIt)
 {
     QProcess terminal;
-    terminal.start("xterm", {"-geometry", "48x6+100+100", "-T", "Quay", "-fa", "DejaVu Sans Mono", "-fs",
+    terminal.start("xterm", {"-geometry", "48x8+100+100", "-T", "Quay", "-fa", "DejaVu Sans Mono", "-fs",
                              "13", "-e", "printf 'Harbour office\\n\\n'; cat"});
     const QString typed = "export TOKEN=ghp_19FlY0mG1ylvuhfJXqIEnomef2mSJ5CMTIeg";
     const auto screen = [this] {
-        return call({"capture", "region", "60,60,600x200", "--output", "screen.png"}).status == 0
+        return call({"capture", "region", "60,60,600x240", "--output", "screen.png"}).status == 0
                    ? call({"text", "screen.png"}).output
                    : QString();
     };
