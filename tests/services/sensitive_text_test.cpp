@@ -67,7 +67,12 @@ TEST(SensitiveText, SeesThroughTheSlipsOfReading)
                              "A=|ey)jS1 biadftrL541.dEF-FxrMIEHRjh6Hs|",
                              "|eyJ7MGCLAeLIOQ90HdD . d1vNa6pPhf rdk55dsk|",
                              "|xoxb-0637088801 8-geOxxcmmHgvxs7ix|",
-                             "|ghr_ruGf£Wo8 6uVY3WNhYuD2wBiyU|"}) {
+                             "|ghr_ruGf£Wo8 6uVY3WNhYuD2wBiyU|",
+                             "|XOXS -27745392845 - 6NP jRwkzx8gmBg|",
+                             "|ey J5DmMOK7QJBQVNXxxVGdD . MiyrGAhw2T5j rVR6| is",
+                             "of |AAIAKYUIGO4ORDB4HF2D| and",
+                             "To: |okafor*hugo@violet.example|",
+                             "from |194,233.168.57| ok"}) {
         const QStringList parts = QString::fromUtf8(line).split('|');
         EXPECT_EQ(tolerant(parts.join("")), QStringList{parts[1]}) << line;
     }
@@ -82,7 +87,7 @@ TEST(SensitiveText, LeavesOrdinaryLinesAloneAlsoWhenTolerant)
           "run Um1ILLODe1KJnOMXYumGQNYzIE4anX7 of", "builder@lantern:~/copper$ ls", "j.doe@studio:~$ cat",
           "HighResolutionTimestampCounter(skipLeadingWhitespace)", "img_201a img_202b img_203c img_204d",
           "update_v2_header(fixture_3_payload_x)", "skateboarding and skills_of_the_pool",
-          "@heron wrote 40 min ago"})
+          "@heron wrote 40 min ago", "EUR 1,234,567.89", "sky - and sk- or rk - alone"})
         EXPECT_TRUE(tolerant(line).isEmpty()) << line << ": " << tolerant(line).join("|").toStdString();
 }
 
