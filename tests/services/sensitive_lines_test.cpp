@@ -63,6 +63,8 @@ TEST(SensitiveLines, FindsAKeyThatTheEdgeOfAWindowBroke)
     EXPECT_EQ(found({"Hello Yara, the key is pk-proj-", "iABcXu1GQcyjVmGG1Y0sXgFS and my number is +31 85",
                      "269 25 25 and my mail copper@valley-", "heron.example by noon"}),
               "pk-proj-|iABcXu1GQcyjVmGG1Y0sXgFS|+31 85|269 25 25|copper@valley-|heron.example");
+    EXPECT_EQ(found({"xoxr-11403316575-Ry9ZbjEedf", "ViuhEj", "version 8.5.2"}),
+              "xoxr-11403316575-Ry9ZbjEedf|ViuhEj");
     // A blank, a bracket and a currency sign are slips of reading.
     EXPECT_EQ(found({"KEYS2=mtQELsSpbVgAy0fAc4u", "O48H33b£71M0 s1aXZ9)Joay", "0Qh6ciLMX5ak"}),
               "mtQELsSpbVgAy0fAc4u|O48H33b£71M0 s1aXZ9)Joay|0Qh6ciLMX5ak");
@@ -77,6 +79,7 @@ TEST(SensitiveLines, TakesNoTwoLinesForOneKey)
              QStringList{"9f8a2c41d0b7e653", "7c21e0a94d5b8f36", "0d4e7b92a1c8f563"}, // a list of names
              QStringList{"Build " + run31, "Retries 3 times"},
              QStringList{run31, "", run31.first(20)}, // a blank line between
+             QStringList{"to the run " + run31, "and."},
              QStringList{run31, "somewhat longer lines stand around the run", run31.first(20)},
              QStringList{run31, "          " + run31.first(20)}, // set in
              QStringList{"see the chapters 1.2 and 1.", "2.3 for more of that"},
@@ -86,6 +89,35 @@ TEST(SensitiveLines, TakesNoTwoLinesForOneKey)
               "sk_live_Zqumpm08hsE8JNpjJOQGa2rb");
     EXPECT_EQ(found({"please write to anna@river.example or", "ola@hill.example"}),
               "anna@river.example|ola@hill.example");
+}
+
+TEST(SensitiveLines, EndsAKeyWhereAWordBegins)
+{
+    const QString key(QStringLiteral("eyJWRPRWBwwYB2ajT5eUkjYE.iGrDYbN3ONIicl3rv5DqSMkYQMEWB8QLn95O0"));
+    EXPECT_EQ(found({key, "sk_north", "$ ls"}), key.toStdString());
+}
+
+TEST(SensitiveLines, KnowsARunThatGainedASignByItsInk)
+{
+    // Letters of several widths; `gap` stands before one of them.
+    const auto found = [](const QString &text, qsizetype before, double gap) {
+        RecognizedLine line{text, {}, {}, 1};
+        double x = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const double width = QStringView(u"mwOVNC").contains(text[i]) ? 0.02 : 0.01;
+            x += i == before ? gap : 0;
+            line.characters.append(QRectF(x, 0.5, width, LineHeight));
+            x += width + 0.002;
+        }
+        line.box = QRectF(0, 0.5, x, LineHeight);
+        return foundIn({line});
+    };
+    const QString run32(QStringLiteral("runyxkTfpcCVd5sFBtuOrNcodS5Tgqhw"));
+    EXPECT_EQ(found(run32, 0, 0), run32.toStdString());
+    EXPECT_EQ(found(run32, 3, 0.008), "") << "a blank behind a word";
+    EXPECT_EQ(found(run32, 9, 0.008), run32.toStdString()) << "no word";
+    EXPECT_EQ(found(run32, run32.indexOf('5', 20), -0.006), "") << "a 5 that is read as an S, too";
+    EXPECT_EQ(found(run32, 5, -0.006), run32.toStdString()) << "letters unlike each other";
 }
 
 TEST(SensitiveLines, CountsTheColumnsOfARunThatLostASign)
