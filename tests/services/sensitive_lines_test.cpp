@@ -65,6 +65,9 @@ TEST(SensitiveLines, FindsAKeyThatTheEdgeOfAWindowBroke)
               "pk-proj-|iABcXu1GQcyjVmGG1Y0sXgFS|+31 85|269 25 25|copper@valley-|heron.example");
     EXPECT_EQ(found({"xoxr-11403316575-Ry9ZbjEedf", "ViuhEj", "version 8.5.2"}),
               "xoxr-11403316575-Ry9ZbjEedf|ViuhEj");
+    EXPECT_EQ(found({"curl -H 'Bearer eyJFOfEfIsaGWiXbY6WXxmm,", "mS2PdLbt8OJEhSqN'"}),
+              "eyJFOfEfIsaGWiXbY6WXxmm,|mS2PdLbt8OJEhSqN");
+    EXPECT_EQ(found({"SUM=Y1j0ipJNVBLCvn$228PJhCzkqhOEe5RNWxK"}), "Y1j0ipJNVBLCvn$228PJhCzkqhOEe5RNWxK");
     // A blank, a bracket and a currency sign are slips of reading.
     EXPECT_EQ(found({"KEYS2=mtQELsSpbVgAy0fAc4u", "O48H33b£71M0 s1aXZ9)Joay", "0Qh6ciLMX5ak"}),
               "mtQELsSpbVgAy0fAc4u|O48H33b£71M0 s1aXZ9)Joay|0Qh6ciLMX5ak");
@@ -97,17 +100,17 @@ TEST(SensitiveLines, EndsAKeyWhereAWordBegins)
     EXPECT_EQ(found({key, "sk_north", "$ ls"}), key.toStdString());
 }
 
-TEST(SensitiveLines, KnowsARunThatGainedASignByItsInk)
+TEST(SensitiveLines, TellsWordsAndRunsApartByTheirInk)
 {
-    // Letters of several widths; `gap` stands before one of them.
+    // Letters of several widths; `gap` stands before one of them, and blanks take no room but that.
     const auto found = [](const QString &text, qsizetype before, double gap) {
         RecognizedLine line{text, {}, {}, 1};
         double x = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const double width = QStringView(u"mwOVNC").contains(text[i]) ? 0.02 : 0.01;
             x += i == before ? gap : 0;
-            line.characters.append(QRectF(x, 0.5, width, LineHeight));
-            x += width + 0.002;
+            const double width = QStringView(u"mwOVNC").contains(text[i]) ? 0.02 : 0.01;
+            line.characters.append(text[i] == ' ' ? QRectF() : QRectF(x, 0.5, width, LineHeight));
+            x += text[i] == ' ' ? 0 : width + 0.002;
         }
         line.box = QRectF(0, 0.5, x, LineHeight);
         return foundIn({line});
@@ -118,6 +121,10 @@ TEST(SensitiveLines, KnowsARunThatGainedASignByItsInk)
     EXPECT_EQ(found(run32, 9, 0.008), run32.toStdString()) << "no word";
     EXPECT_EQ(found(run32, run32.indexOf('5', 20), -0.006), "") << "a 5 that is read as an S, too";
     EXPECT_EQ(found(run32, 5, -0.006), run32.toStdString()) << "letters unlike each other";
+    const QString parted(QStringLiteral("38pUXz5GfQfU89Ue1 mXiQItKcPcZIMYUGURTPUW"));
+    EXPECT_EQ(found(parted, 0, 0), parted.toStdString()) << "a blank without room";
+    EXPECT_EQ(found(parted, 18, 0.012), "");
+    EXPECT_EQ(found("the sk_granite coral-winter 14", 0, 0), "");
 }
 
 TEST(SensitiveLines, CountsTheColumnsOfARunThatLostASign)
