@@ -211,6 +211,33 @@ TEST_F(CommandLine, TellsThatNothingWasFound)
     EXPECT_FALSE(QFile::exists(path("o.png")));
 }
 
+TEST_F(CommandLine, LeavesKindsOfPrivateTextThatTheCallOrTheSettingsName)
+{
+    QImage image(600, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(18);
+    painter.setFont(font);
+    painter.drawText(20, 50, "to DE89 3704 0044 0532 0130 00");
+    painter.drawText(20, 100, "Password: hunter7");
+    painter.end();
+    ASSERT_TRUE(image.save(path("kinds.png")));
+    const auto count = [&](const QStringList &more) {
+        return call(QStringList{"boxes", "kinds.png", "--sensitive"} + more).json().array().size();
+    };
+    EXPECT_EQ(count({}), 2);
+    EXPECT_EQ(count({"--leave", "password", "--leave", "mac"}), 1);
+    EXPECT_EQ(call({"boxes", "kinds.png", "--leave", "names"}).status, 2);
+    const QString config = path("home/XDG_CONFIG_HOME/com.oakfenrow.lumenpost");
+    ASSERT_TRUE(QDir().mkpath(config));
+    QFile settings(config + "/defaults.json");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write(R"({"privateKindsOff": ["password", 7]})");
+    settings.close();
+    EXPECT_EQ(count({}), 1);
+}
+
 TEST_F(CommandLine, LeavesNothingOfASecretInAnyKindOfPicture)
 {
     const QString secret = "ghp_19FlY0mG1ylvuhfJXqIEnomef2mSJ5CMTIeg";
